@@ -4,6 +4,10 @@
 #include "shell/module1.h"
 #include "shell/operators.h"
 #include "support/formdriver.h"
+#include "support/testserver.h"
+#include "data/serverstore.h"
+
+#include <QSettings>
 
 #include <QFile>
 #include <QProcess>
@@ -23,10 +27,13 @@ struct Finished {
 
 // Runs the program with the arguments, standard input given, and the
 // offscreen display, or none at all.
-Finished runProgram(const QStringList& arguments, const QByteArray& input = {}, bool display = true)
+Finished runProgram(const QStringList& arguments, const QByteArray& input = {}, bool display = true,
+                    const QString& configHome = {})
 {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!configHome.isEmpty())
+        environment.insert("XDG_CONFIG_HOME", configHome);
     for (const char* variable : { "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY" })
         environment.remove(variable);
     if (display)
@@ -178,6 +185,27 @@ private slots:
         QCOMPARE(again.exitCode, 1);
         QCOMPARE(again.err, QString("zelva: There is already an operator named \"Asha\".\n"));
         QCOMPARE(operatorsIn(dir.path()), 1);
+    }
+
+    // The server named in the settings, or on the command line, holds the
+    // operators; a password in its address is refused before anything is done.
+    void programKeepsTheDataOnAServer()
+    {
+        const QString url = testing::TestServer::instance().freshDatabase();
+        QTemporaryDir home;
+        QSettings settings(home.filePath("ZelvaBilling/ZelvaBilling.ini"), QSettings::IniFormat);
+        settings.setValue(zelva::ServerSettingsKey, url);
+        settings.sync();
+        const Finished added = runProgram({"--data-dir", home.path(), "--add-operator", "Asha"}, "pw\n", true, home.path());
+        QCOMPARE(added.err, QString());
+        QCOMPARE(added.out, QString("Operator \"Asha\" added to %1.\n").arg(url));
+        QVERIFY(!QFile::exists(home.filePath("ZLV.db")));
+        const Finished again = runProgram({"--server", url, "--add-operator", "Asha"}, "x\n");
+        QCOMPARE(again.err, QString("zelva: There is already an operator named \"Asha\".\n"));
+        const Finished secret = runProgram({"--server", "postgresql://shop:secret@127.0.0.1/shop", "--add-operator",
+                                            "Ravi"}, "x\n");
+        QCOMPARE(secret.exitCode, 1);
+        QVERIFY2(secret.err.contains("must not hold a password"), qPrintable(secret.err));
     }
 
     // A damaged login file is named as such, with how to restore it; nothing
