@@ -215,6 +215,41 @@ private slots:
         QVERIFY2(secret.err.contains("must not hold a password"), qPrintable(secret.err));
     }
 
+    // A password in the server's address, given to --server or kept in the
+    // settings, is never shown back, however the address is written.
+    void serverPasswordIsNeverShown_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("inSettings");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("--server") << "postgresql://zelva:SecretPw9@127.0.0.1:5432/shop" << false << "";
+        QTest::newRow("settings") << "postgresql://zelva:SecretPw9@127.0.0.1:5432/shop" << true << "";
+        QTest::newRow("no address at all") << "postgresql://zelva:SecretPw9@127.0.0.1:54x/shop" << false
+                                           << "\"postgresql://zelva:****@127.0.0.1:54x/shop\" is not";
+        QTest::newRow("no database") << "postgresql://zelva:SecretPw9@127.0.0.1:5432/" << true
+                                     << "(postgresql://zelva:****@127.0.0.1:5432/)";
+        QTest::newRow("as an option") << "postgresql://zelva@127.0.0.1/shop?sslmode=disable&password=SecretPw9" << false
+                                      << "(postgresql://zelva@127.0.0.1/shop?sslmode=disable&password=****)";
+        QTest::newRow("with a slash and an @") << "postgresql://zelva:x/@SecretPw9@127.0.0.1/shop" << true << "zelva:****@";
+    }
+    void serverPasswordIsNeverShown()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, inSettings);
+        QFETCH(QString, shown);
+        QTemporaryDir home;
+        QSettings settings(home.filePath("ZelvaBilling/ZelvaBilling.ini"), QSettings::IniFormat);
+        if (inSettings)
+            settings.setValue(zelva::ServerSettingsKey, url);
+        settings.sync();
+        const QStringList server = inSettings ? QStringList() : QStringList{"--server", url};
+        const Finished refused = runProgram(server + QStringList{"--data-dir", home.path(), "--add-operator", "Ravi"},
+                                            "x\n", true, home.path());
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(!refused.err.contains("SecretPw9") && !refused.out.contains("SecretPw9"), qPrintable(refused.err));
+        QVERIFY2(refused.err.contains(shown), qPrintable(refused.err));
+    }
+
     // A damaged login file is named as such, with how to restore it; nothing
     // is written over it.
     void programReportsADamagedLoginFile()
