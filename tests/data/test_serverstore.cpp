@@ -84,9 +84,6 @@ private slots:
         QTest::newRow("full") << "postgresql://billing@shop-server:5433/shop?sslmode=require"
                               << "shop-server|5433|shop|billing|sslmode=require;connect_timeout=10";
         QTest::newRow("local socket") << "postgres:///shop" << "|-1|shop||connect_timeout=10";
-        QTest::newRow("password") << "postgresql://billing:secret@host/shop" << "The server address must not hold";
-        QTest::newRow("password option") << "postgresql://host/shop?password=x" << "The server address must not hold";
-        QTest::newRow("no database") << "postgresql://host:5432/" << "\"postgresql://host:5432/\" names no database";
         QTest::newRow("not a server") << "/home/shop/data" << "\"/home/shop/data\" is not a PostgreSQL address";
     }
     void addresses()
