@@ -1,20 +1,15 @@
 // The command line, and the program run with it: what the words ask for, the
 // manual page made from --help, mistakes, adding an operator with the
 // password piped in, a damaged data folder.
-#include "shell/commandline.h"
-#include "shell/module1.h"
-#include "shell/operators.h"
-#include "support/formdriver.h"
-#include "shell/program.h"
-#include "support/testserver.h"
 #include "data/serverstore.h"
+#include "shell/commandline.h"
+#include "shell/operators.h"
+#include "shell/program.h"
+#include "support/testdata.h"
+#include "support/testserver.h"
 
-#include <QSettings>
-
-#include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
+#include <QSettings>
 #include <QtTest>
 
 using namespace zelva;
@@ -53,8 +48,7 @@ private slots:
         row("data folder", { "--data-dir", "/srv/shop" }, Action::Run, "/srv/shop");
         row("data folder with =", { "--data-dir=/srv/shop" }, Action::Run, "/srv/shop");
         row("add operator", { "--add-operator", "Asha", "--data-dir", "d" }, Action::AddOperator, "d", "Asha");
-        row("help", { "--help" }, Action::Help);
-        row("-h", { "-h" }, Action::Help);
+        row("-h", { "-h" }, Action::Help); // --help: the manual page below
         row("version", { "--version" }, Action::Version);
         row("-v", { "-v" }, Action::Version);
         auto wrong = [](const char* name, const QStringList& arguments, const char* error) {
@@ -98,10 +92,13 @@ private slots:
         row("empty password", { "--add-operator", "Asha", "--data-dir", "@" }, "\n", 1, "zelva: Type a password.\n");
         row("user name with a blank at its end", { "--add-operator", "Asha ", "--data-dir", "@" }, "pw\n", 1,
             "zelva: A user name must not begin or end with a blank.\n");
+        row("no display", { "--data-dir", "@", "--no-display" }, {}, 1,
+            "zelva: No display to show the windows on (DISPLAY is not set); start the program on the desktop.\n");
     }
 
     // The program itself: a mistake ends it with one line, a non-zero status
-    // and no operator added.
+    // and no operator added; started where there is no display, one line
+    // saying so, not an abort.
     void programRefusesBadInput()
     {
         QFETCH(QStringList, arguments);
@@ -110,25 +107,13 @@ private slots:
         QFETCH(QString, error);
         QTemporaryDir dir;
         arguments.replaceInStrings("@", dir.path());
-        const Finished finished = runProgram(arguments, input);
+        const bool display = !arguments.removeOne("--no-display");
+        const Finished finished = runProgram(arguments, input, display);
         QCOMPARE(finished.exitCode, exitCode);
         QCOMPARE(finished.err, error);
         QVERIFY(finished.out.isEmpty());
         if (QFile::exists(dir.filePath("ZLV.db")))
             QCOMPARE(operatorsIn(dir.path()), 0);
-    }
-
-    // Started where there is no display: one line saying so, not an abort.
-    void programWithoutADisplay()
-    {
-        QTemporaryDir dir;
-        const Finished finished = runProgram({ "--data-dir", dir.path() }, {}, false);
-        QCOMPARE(finished.exitCode, 1);
-        QCOMPARE(finished.err,
-            QString("zelva: No display to show the windows on (DISPLAY is not set); start the program on the "
-                    "desktop.\n"));
-        // What needs no window still works there.
-        QCOMPARE(runProgram({ "--data-dir", dir.path(), "--add-operator", "Asha" }, "pw\n", false).exitCode, 0);
     }
 
     // The manual page is made by help2man from --help: the whole usage is its
@@ -165,12 +150,14 @@ private slots:
         QVERIFY(page.section(".SH DESCRIPTION\n", 1).startsWith("Billing and stock"));
     }
 
-    // --add-operator with the password piped in: exactly the first line is
-    // the password, stored as a hash; a name already taken is refused.
+    // --add-operator with the password piped in (no display needed): exactly
+    // the first line is the password, stored as a hash; a name already taken
+    // is refused.
     void programAddsAnOperator()
     {
         QTemporaryDir dir;
-        const Finished added = runProgram({ "--data-dir", dir.path(), "--add-operator", "Asha" }, "Tea 42 \nignored\n");
+        const Finished added
+            = runProgram({ "--data-dir", dir.path(), "--add-operator", "Asha" }, "Tea 42 \nignored\n", false);
         QCOMPARE(added.exitCode, 0);
         QVERIFY(added.out.startsWith("Operator \"Asha\" added"));
         const QVariant stored
@@ -185,8 +172,7 @@ private slots:
         QCOMPARE(operatorsIn(dir.path()), 1);
     }
 
-    // The server named in the settings, or on the command line, holds the
-    // operators; a password in its address is refused before anything is done.
+    // The server named in the settings, or on the command line, holds the operators.
     void programKeepsTheDataOnAServer()
     {
         const QString url = testing::TestServer::instance().freshDatabase();
@@ -200,21 +186,20 @@ private slots:
         QVERIFY(!QFile::exists(home.filePath("ZLV.db")));
         const Finished again = runProgram({"--server", url, "--add-operator", "Asha"}, "x\n");
         QCOMPARE(again.err, QString("zelva: There is already an operator named \"Asha\".\n"));
-        const Finished secret = runProgram({"--server", "postgresql://shop:secret@127.0.0.1/shop", "--add-operator",
-                                            "Ravi"}, "x\n");
-        QCOMPARE(secret.exitCode, 1);
-        QVERIFY2(secret.err.contains("must not hold a password"), qPrintable(secret.err));
     }
 
     // A password in the server's address, given to --server or kept in the
-    // settings, is never shown back, however the address is written.
+    // settings, is refused before anything is done and never shown back,
+    // however the address is written.
     void serverPasswordIsNeverShown_data()
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("inSettings");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("--server") << "postgresql://zelva:SecretPw9@127.0.0.1:5432/shop" << false << "";
-        QTest::newRow("settings") << "postgresql://zelva:SecretPw9@127.0.0.1:5432/shop" << true << "";
+        QTest::newRow("--server") << "postgresql://zelva:SecretPw9@127.0.0.1:5432/shop" << false
+                                  << "must not hold a password";
+        QTest::newRow("settings") << "postgresql://zelva:SecretPw9@127.0.0.1:5432/shop" << true
+                                  << "must not hold a password";
         QTest::newRow("no address at all") << "postgresql://zelva:SecretPw9@127.0.0.1:54x/shop" << false
                                            << "\"postgresql://zelva:****@127.0.0.1:54x/shop\" is not";
         QTest::newRow("no database") << "postgresql://zelva:SecretPw9@127.0.0.1:5432/" << true
